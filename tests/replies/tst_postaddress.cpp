@@ -30,34 +30,47 @@ void TestPostAddress::split_data()
     QTest::addColumn<QString>("hostHeader");
 
     QTest::newRow("bare-host-gets-root") << "http://forum.example.org" << true << false << "forum.example.org" << -1
-                                         << "/" << "forum.example.org";
+                                         << "/"
+                                         << "forum.example.org";
     QTest::newRow("fragment-dropped-query-kept") << "http://forum.example.org/t.php?id=5&p=2#end" << true << false
                                                  << "forum.example.org" << -1 << "/t.php?id=5&p=2"
                                                  << "forum.example.org";
     QTest::newRow("https") << "https://forum.example.org/t" << true << true << "forum.example.org" << -1 << "/t"
                            << "forum.example.org";
     QTest::newRow("capital-scheme") << "HTTPS://Forum.Example.org/T" << true << true << "Forum.Example.org" << -1
-                                    << "/T" << "Forum.Example.org";
-    QTest::newRow("port") << "http://forum.example.org:8080/t" << true << false << "forum.example.org" << 8080
-                          << "/t" << "forum.example.org:8080";
-    QTest::newRow("default-port-not-in-host-header") << "https://forum.example.org:443/" << true << true
-                                                     << "forum.example.org" << 443 << "/" << "forum.example.org";
+                                    << "/T"
+                                    << "Forum.Example.org";
+    QTest::newRow("port") << "http://forum.example.org:8080/t" << true << false << "forum.example.org" << 8080 << "/t"
+                          << "forum.example.org:8080";
+    QTest::newRow("default-port-not-in-host-header")
+        << "https://forum.example.org:443/" << true << true << "forum.example.org" << 443 << "/"
+        << "forum.example.org";
     QTest::newRow("no-scheme-is-http") << "forum.example.org/a/b" << true << false << "forum.example.org" << -1
-                                       << "/a/b" << "forum.example.org";
-    QTest::newRow("query-without-path") << "http://forum.example.org?x=1" << true << false << "forum.example.org"
-                                        << -1 << "/?x=1" << "forum.example.org";
-    QTest::newRow("ipv6") << "http://[::1]:8080/x" << true << false << "::1" << 8080 << "/x" << "[::1]:8080";
-    QTest::newRow("login-not-sent") << "http://me:secret@forum.example.org/x" << true << false
-                                    << "forum.example.org" << -1 << "/x" << "forum.example.org";
-    QTest::newRow("international-name") << QString::fromUtf8("http://b\xC3\xBC" "cher.example/t") << true << false
-                                        << QString::fromUtf8("b\xC3\xBC" "cher.example") << -1 << "/t"
+                                       << "/a/b"
+                                       << "forum.example.org";
+    QTest::newRow("query-without-path") << "http://forum.example.org?x=1" << true << false << "forum.example.org" << -1
+                                        << "/?x=1"
+                                        << "forum.example.org";
+    QTest::newRow("ipv6") << "http://[::1]:8080/x" << true << false << "::1" << 8080 << "/x"
+                          << "[::1]:8080";
+    QTest::newRow("login-not-sent") << "http://me:secret@forum.example.org/x" << true << false << "forum.example.org"
+                                    << -1 << "/x"
+                                    << "forum.example.org";
+    QTest::newRow("international-name") << QString::fromUtf8("http://b\xC3\xBC"
+                                                             "cher.example/t")
+                                        << true << false
+                                        << QString::fromUtf8("b\xC3\xBC"
+                                                             "cher.example")
+                                        << -1 << "/t"
                                         << "xn--bcher-kva.example";
-    QTest::newRow("blanks-around") << "  http://forum.example.org/t \r\n" << true << false << "forum.example.org"
-                                   << -1 << "/t" << "forum.example.org";
-    for (const char *bad : { "ftp://forum.example.org/", "http:///t", "", "http://forum example/",
-             "http://forum.example.org:65536/", "http://forum.example.org:8o/", "http://[::1/", "http://[forum]/",
-             "javascript:alert(1)" }) {
-        QTest::newRow(bad) << bad << false << false << "" << -1 << "" << "";
+    QTest::newRow("blanks-around") << "  http://forum.example.org/t \r\n"
+                                   << true << false << "forum.example.org" << -1 << "/t"
+                                   << "forum.example.org";
+    for (const char *bad :
+        { "ftp://forum.example.org/", "http:///t", "", "http://forum example/", "http://forum.example.org:65536/",
+            "http://forum.example.org:8o/", "http://[::1/", "http://[forum]/", "javascript:alert(1)" }) {
+        QTest::newRow(bad) << bad << false << false << "" << -1 << ""
+                           << "";
     }
 }
 
@@ -82,23 +95,38 @@ void TestPostAddress::samePost_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("same");
 
-    QTest::newRow("decoded-blank") << "http://f.org/t?q=a b" << "http://f.org/t?q=a%20b" << true;
+    QTest::newRow("decoded-blank") << "http://f.org/t?q=a b"
+                                   << "http://f.org/t?q=a%20b" << true;
     QTest::newRow("decoded-letter") << QString::fromUtf8("http://f.org/t?q=\xD0\x9F") << "http://f.org/t?q=%D0%9F"
                                     << true;
-    QTest::newRow("hex-case") << "http://f.org/t?q=%d0%9f" << "http://f.org/t?q=%D0%9F" << true;
-    QTest::newRow("escaped-unreserved") << "http://f.org/%7Euser/a%2Db" << "http://f.org/~user/a-b" << true;
-    QTest::newRow("other-fragment") << "http://f.org/t#Reply_3" << "http://f.org/t#Reply_4" << true;
-    QTest::newRow("scheme-and-host-case") << "HTTP://F.ORG/t" << "http://f.org/t" << true;
-    QTest::newRow("default-port") << "http://f.org:80/t" << "http://f.org/t" << true;
-    QTest::newRow("no-path") << "https://f.org" << "https://f.org:443/" << true;
-    QTest::newRow("no-scheme") << "f.org/t" << "http://f.org/t" << true;
-    QTest::newRow("ipv6-spelling") << "http://[0:0::1]/t" << "http://[::1]/t" << true;
-    QTest::newRow("path-case-matters") << "http://f.org/T" << "http://f.org/t" << false;
-    QTest::newRow("query-matters") << "http://f.org/t?p=1" << "http://f.org/t?p=2" << false;
-    QTest::newRow("scheme-matters") << "http://f.org/t" << "https://f.org/t" << false;
-    QTest::newRow("port-matters") << "http://f.org:8080/t" << "http://f.org/t" << false;
-    QTest::newRow("escaped-slash-is-not-a-slash") << "http://f.org/a%2Fb" << "http://f.org/a/b" << false;
-    QTest::newRow("not-web-addresses-compare-exactly") << "ftp://f.org/a" << "FTP://f.org/a" << false;
+    QTest::newRow("hex-case") << "http://f.org/t?q=%d0%9f"
+                              << "http://f.org/t?q=%D0%9F" << true;
+    QTest::newRow("escaped-unreserved") << "http://f.org/%7Euser/a%2Db"
+                                        << "http://f.org/~user/a-b" << true;
+    QTest::newRow("other-fragment") << "http://f.org/t#Reply_3"
+                                    << "http://f.org/t#Reply_4" << true;
+    QTest::newRow("scheme-and-host-case") << "HTTP://F.ORG/t"
+                                          << "http://f.org/t" << true;
+    QTest::newRow("default-port") << "http://f.org:80/t"
+                                  << "http://f.org/t" << true;
+    QTest::newRow("no-path") << "https://f.org"
+                             << "https://f.org:443/" << true;
+    QTest::newRow("no-scheme") << "f.org/t"
+                               << "http://f.org/t" << true;
+    QTest::newRow("ipv6-spelling") << "http://[0:0::1]/t"
+                                   << "http://[::1]/t" << true;
+    QTest::newRow("path-case-matters") << "http://f.org/T"
+                                       << "http://f.org/t" << false;
+    QTest::newRow("query-matters") << "http://f.org/t?p=1"
+                                   << "http://f.org/t?p=2" << false;
+    QTest::newRow("scheme-matters") << "http://f.org/t"
+                                    << "https://f.org/t" << false;
+    QTest::newRow("port-matters") << "http://f.org:8080/t"
+                                  << "http://f.org/t" << false;
+    QTest::newRow("escaped-slash-is-not-a-slash") << "http://f.org/a%2Fb"
+                                                  << "http://f.org/a/b" << false;
+    QTest::newRow("not-web-addresses-compare-exactly") << "ftp://f.org/a"
+                                                       << "FTP://f.org/a" << false;
 }
 
 void TestPostAddress::samePost()
@@ -119,7 +147,8 @@ void TestPostAddress::fromBrowser_data()
                                       << "http://f.org/t?q=a%20b&n=%D0%9F#Reply%203";
     QTest::newRow("already-encoded") << "https://f.org/index.php?title=Talk:X#Reply_3"
                                      << "https://f.org/index.php?title=Talk:X#Reply_3";
-    QTest::newRow("international-host") << QString::fromUtf8("http://b\xC3\xBC" "cher.example/t")
+    QTest::newRow("international-host") << QString::fromUtf8("http://b\xC3\xBC"
+                                                             "cher.example/t")
                                         << "http://xn--bcher-kva.example/t";
 }
 
